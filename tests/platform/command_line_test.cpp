@@ -122,44 +122,42 @@ TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndTheUsage) {
         std::initializer_list<const char*> args;
         const char* line;
     } rows[] = {
-        {{"--input=bogus"}, "zavok: unknown input source 'bogus' (choose auto, joystick, sim, file:PATH or ioport)"},
-        {{"--input=file:"}, "zavok: --input=file: needs the path of the state file, as in --input=file:/tmp/zavok.txt"},
-        {{"--input"}, "zavok: --input needs a source, as in --input=sim"},
-        {{"--fast"}, "zavok: unknown option '--fast'"},
-        {{"-platform", "xcb"}, "zavok: unknown option '-platform'"},
-        {{"phones.zvk"}, "zavok: unexpected argument 'phones.zvk'"},
-        {{"--headless=yes"}, "zavok: --headless takes no value"},
-        {{"--headless", "--input=sim"},
-         "zavok: --input=sim needs a window to drive the simulator, and --headless has none"},
+        {{"--input=bogus"}, "unknown input source 'bogus' (choose auto, joystick, sim, file:PATH or ioport)"},
+        {{"--input=file:"}, "--input=file: needs the path of the state file, as in --input=file:/tmp/zavok.txt"},
+        {{"--input"}, "--input needs a source, as in --input=sim"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"-platform", "xcb"}, "unknown option '-platform'"},
+        {{"phones.zvk"}, "unexpected argument 'phones.zvk'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--headless", "--input=sim"}, "--input=sim needs a window to drive the simulator, and --headless has none"},
         {{"--mqtt=mqtt://ann:s3cret@broker"},
-         "zavok: --mqtt: the address holds a password, which every user of this machine could read; give it in "
+         "--mqtt: the address holds a password, which every user of this machine could read; give it in "
          "ZAVOK_MQTT_PASSWORD or --mqtt-password-file instead"},
         {{"--mqtt=http://broker"},
-         "zavok: --mqtt: 'http://broker' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
+         "--mqtt: 'http://broker' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
          "mqtts://[USER@]HOST[:PORT]"},
         {{"--mqtt=mqtt://broker/topic"},
-         "zavok: --mqtt: 'mqtt://broker/topic' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
+         "--mqtt: 'mqtt://broker/topic' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
          "mqtts://[USER@]HOST[:PORT]"},
         {{"--mqtt=mqtt://broker", "--site=Plant Room"},
-         "zavok: --site: 'Plant Room' may hold only a-z, 0-9, _ and -, as it names this site in every topic"},
-        {{"--mqtt=mqtt://broker", "--mqtt-ca=/no/such.pem"},
-         "zavok: --mqtt-ca serves a TLS broker only, an mqtts:// address"},
-        {{"--mqtt=mqtts://broker", "--mqtt-ca=/no/such.pem"}, "zavok: --mqtt-ca: no such file '/no/such.pem'"},
+         "--site: 'Plant Room' may hold only a-z, 0-9, _ and -, as it names this site in every topic"},
+        {{"--mqtt=mqtt://broker", "--mqtt-ca=/no/such.pem"}, "--mqtt-ca serves a TLS broker only, an mqtts:// address"},
+        {{"--mqtt=mqtts://broker", "--mqtt-ca=/no/such.pem"}, "--mqtt-ca: no such file '/no/such.pem'"},
         {{"--mqtt=mqtt://broker", "--mqtt-password-file=/no/such"},
-         "zavok: --mqtt-password-file: cannot read /no/such (No such file or directory)"},
+         "--mqtt-password-file: cannot read /no/such (No such file or directory)"},
         {{"--mqtt=mqtt://broker", "--mqtt-discovery=ha/#"},
-         "zavok: --mqtt-discovery: 'ha/#' is no topic prefix (and off turns discovery off)"},
-        {{"--history-days=0"}, "zavok: --history-days: '0' is no number of days from 1 to 36500"},
-        {{"--history-csv=5"}, "zavok: --history-csv=5: the channel is 1, 2, 3 or 4"},
-        {{"--from=2026-12-01"}, "zavok: --from chooses the days of --history-csv, which is not given"},
-        {{"--history-csv", "--to=2026-02-30"}, "zavok: --to: '2026-02-30' is no day; write YYYY-MM-DD"},
-        {{"--history-csv", "--from=2026-12-02", "--to=2026-12-01"}, "zavok: --from is after --to"},
+         "--mqtt-discovery: 'ha/#' is no topic prefix (and off turns discovery off)"},
+        {{"--history-days=0"}, "--history-days: '0' is no number of days from 1 to 36500"},
+        {{"--history-csv=5"}, "--history-csv=5: the channel is 1, 2, 3 or 4"},
+        {{"--from=2026-12-01"}, "--from chooses the days of --history-csv, which is not given"},
+        {{"--history-csv", "--to=2026-02-30"}, "--to: '2026-02-30' is no day; write YYYY-MM-DD"},
+        {{"--history-csv", "--from=2026-12-02", "--to=2026-12-01"}, "--from is after --to"},
     };
     for (const auto& row : rows) {
         const Outcome o = parse(row.args);
         EXPECT_EQ(o.result, Result(2)) << row.line;
         EXPECT_EQ(o.out, QString());
-        EXPECT_EQ(o.problem(), QString::fromUtf8(row.line));
+        EXPECT_EQ(o.problem(), u"zavok: "_s + QString::fromUtf8(row.line));
         EXPECT_TRUE(o.err.section(u'\n', 1, 1).startsWith(u"Usage: zavok "_s)) << row.line;
     }
     write("zavok.conf", "mqtt=mqtt://broker\nhistory-days=3\n");
