@@ -1,10 +1,13 @@
 #include "platform/command_line.h"
 #include "support/harness.h"
+#include "support/watchdog.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace zavok::platform {
 namespace {
@@ -22,13 +25,19 @@ struct Outcome {
 class CommandLine : public ::testing::Test {
 protected:
     Outcome parse(std::initializer_list<const char*> args) const {
-        QStringList list{u"zavok"_s};
+        QStringList list;
         for (const char* arg : args) {
             list << QString::fromUtf8(arg);
         }
+        return parse(list);
+    }
+    Outcome parse(const QStringList& args) const {
+        const QStringList list = QStringList{u"zavok"_s} + args;
         Outcome o;
         QTextStream out(&o.out);
         QTextStream err(&o.err);
+        // A file read without care would wait here for ever, for a writer of a FIFO or the end of /dev/zero.
+        const test::Watchdog limit("reading the command line and the files it names");
         o.result = parseCommandLine(list, u"1.2.3"_s, surroundings, out, err);
         return o;
     }
@@ -39,6 +48,17 @@ protected:
         return chosen != nullptr ? *chosen : Options{};
     }
 
+    // A file in the temporary directory, with the permissions given.
+    QString file(const char* name, const QByteArray& content, QFile::Permissions permissions = kPrivate) const {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        test::Harness::put(path, content);
+        EXPECT_TRUE(QFile::setPermissions(path, permissions));
+        return path;
+    }
+
+    static constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner;
+    static inline const QByteArray kCertificate =
+        "-----BEGIN CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIUJq4l\nQ2NBIGJ5IHRoZSB0ZXN0\n-----END CERTIFICATE-----\n";
     QTemporaryDir dir;
     Surroundings surroundings{dir.filePath(u"zavok.conf"_s), {}, u"Plant.Room 2"_s};
 };
@@ -94,10 +114,8 @@ TEST_F(CommandLine, TheBrokerItsSiteAndItsPasswordComeFromTheAddressTheFileAndTh
         false, u"broker.local"_s, 1883, u"ann"_s, u"from the environment"_s, {}, u"plant-room-2"_s, u"homeassistant"_s,
         false};
     EXPECT_EQ(options({"--mqtt=mqtt://ann@broker.local"}).mqtt, fromTheAddress);
-    const QString secret = dir.filePath(u"secret"_s);
-    const QString ca = dir.filePath(u"ca.pem"_s);
-    test::Harness::put(secret, "s3cret\nsecond line\n");
-    test::Harness::put(ca, "a certificate");
+    const QString secret = file("secret", "s3cret\nsecond line\n");
+    const QString ca = file("ca.pem", "the plant's own CA\n" + kCertificate, kPrivate | QFile::ReadOther);
     test::Harness::put(surroundings.configFile,
                        "# the broker of the plant room\n[General]\nmqtt = mqtt://10.0.0.2:1884\nsite=room_1\n"
                        "mqtt-discovery=off\nmqtt-commands=yes\n");
@@ -108,6 +126,9 @@ TEST_F(CommandLine, TheBrokerItsSiteAndItsPasswordComeFromTheAddressTheFileAndTh
               (MqttOptions{true, u"broker.local"_s, 9999, {}, u"s3cret"_s, ca, u"room_1"_s, {}, true}));
     EXPECT_EQ(options({}).mqtt.port, 1884) << "the file alone turns MQTT on";
     EXPECT_EQ(options({"--mqtt=mqtts://h"}).mqtt.port, 8883);
+    // The client takes an IPv6 host without the brackets that the address needs.
+    const MqttOptions v6 = options({"--mqtt=mqtts://[fe80::1%25eth0]:8884"}).mqtt;
+    EXPECT_EQ(std::pair(v6.host, v6.port), std::pair(u"fe80::1%eth0"_s, 8884));
 }
 
 TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndTheUsage) {
@@ -119,6 +140,7 @@ TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndTheUsage) {
         {{"--input=file:"}, "--input=file: needs the path of the state file, as in --input=file:/tmp/zavok.txt"},
         {{"--input"}, "--input needs a source, as in --input=sim"},
         {{"--fast"}, "unknown option '--fast'"},
+        {{"--fast\r\nzavok: ok"}, "unknown option '--fast\\r\\nzavok: ok'"},
         {{"-platform", "xcb"}, "unknown option '-platform'"},
         {{"phones.zvk"}, "unexpected argument 'phones.zvk'"},
         {{"--headless=yes"}, "--headless takes no value"},
@@ -132,6 +154,22 @@ TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndTheUsage) {
         {{"--mqtt=mqtt://broker/topic"},
          "--mqtt: 'mqtt://broker/topic' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
          "mqtts://[USER@]HOST[:PORT]"},
+        {{"--mqtt=mqtt://ann:s3:cr@t@broker/topic"},
+         "--mqtt: 'mqtt://ann:***@broker/topic' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
+         "mqtts://[USER@]HOST[:PORT]"},
+        {{"--mqtt=mqtt://ann:s3cret@bro ker"},
+         "--mqtt: 'mqtt://ann:***@bro ker' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
+         "mqtts://[USER@]HOST[:PORT]"},
+        {{"--mqtt=mqtt://broker:0"}, "--mqtt: 'mqtt://broker:0' names port 0; a broker's port is 1 to 65535"},
+        {{"--mqtt=mqtts://[::1]:00"}, "--mqtt: 'mqtts://[::1]:00' names port 0; a broker's port is 1 to 65535"},
+        {{"--mqtt=mqtt://broker", "--site=x\nzavok: forged\x1b[2J"},
+         "--site: 'x\\nzavok: forged\\e[2J' may hold only a-z, 0-9, _ and -, as it names this site in every topic"},
+        {{"--site=room"}, "--site serves an MQTT broker only, and no broker is given (--mqtt)"},
+        {{"--mqtt-ca=ca.pem"}, "--mqtt-ca serves an MQTT broker only, and no broker is given (--mqtt)"},
+        {{"--mqtt-password-file", "secret"},
+         "--mqtt-password-file serves an MQTT broker only, and no broker is given (--mqtt)"},
+        {{"--mqtt-discovery=off"}, "--mqtt-discovery serves an MQTT broker only, and no broker is given (--mqtt)"},
+        {{"--mqtt-commands"}, "--mqtt-commands serves an MQTT broker only, and no broker is given (--mqtt)"},
         {{"--mqtt=mqtt://broker", "--site=Plant Room"},
          "--site: 'Plant Room' may hold only a-z, 0-9, _ and -, as it names this site in every topic"},
         {{"--mqtt=mqtt://broker", "--mqtt-ca=/no/such.pem"}, "--mqtt-ca serves a TLS broker only, an mqtts:// address"},
@@ -160,6 +198,96 @@ TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndTheUsage) {
     test::Harness::put(surroundings.configFile, "mqtt=mqtt://broker\nmqtt-commands=maybe\n");
     EXPECT_EQ(parse({}).problem(),
               u"zavok: mqtt-commands in %1: 'maybe' is neither true nor false"_s.arg(surroundings.configFile));
+    // A line of 10,000 characters is shown as its first 200.
+    test::Harness::put(surroundings.configFile, "mqtt=" + QByteArray(10000, 'x') + '\n');
+    EXPECT_EQ(parse({}).problem(), u"zavok: mqtt in %1: '%2...' is no broker address; write mqtt://[USER@]HOST[:PORT] "
+                                   "or mqtts://[USER@]HOST[:PORT]"_s.arg(surroundings.configFile, QString(200, u'x')));
+}
+
+// Nothing that stands where a file should be makes the start wait: a FIFO, a device, a directory, a file far larger
+// than its kind, or a CA file without a certificate is refused at once, saying which file and why.
+TEST_F(CommandLine, RefusesAFileThatIsNoRegularFileOfItsKindWithoutWaitingOnIt) {
+    const QString fifo = dir.filePath(u"fifo"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = file("big", QByteArray(64 * 1024 + 1, '#'));
+    const QString nul = file("nul.conf", QByteArray("mqtt=mqtts://broker\nmqtt-ca=/etc/ssl/ca.pem") + '\0' + ".txt\n");
+    const QString notACertificate = file("ca.pem", "-----BEGIN PRIVATE KEY-----\nMIIB\n-----END PRIVATE KEY-----\n");
+    const QString tls = u"--mqtt=mqtts://broker"_s;
+    const struct {
+        QString configFile;
+        QStringList args;
+        QString line;
+    } rows[] = {
+        {fifo, {}, u"cannot read %1 (a FIFO, not a regular file)"_s.arg(fifo)},
+        {big, {}, u"cannot read %1 (larger than 64 KiB)"_s.arg(big)},
+        {nul, {}, u"cannot read %1 (it holds a NUL byte, which no text file does)"_s.arg(nul)},
+        {dir.path(), {}, u"cannot read %1 (a directory, not a regular file)"_s.arg(dir.path())},
+        {{},
+         {tls, u"--mqtt-password-file="_s + fifo},
+         u"--mqtt-password-file: cannot read %1 (a FIFO, not a regular file)"_s.arg(fifo)},
+        {{},
+         {tls, u"--mqtt-password-file=/dev/zero"_s},
+         u"--mqtt-password-file: cannot read /dev/zero (a device, not a regular file)"_s},
+        {{},
+         {tls, u"--mqtt-password-file="_s + big},
+         u"--mqtt-password-file: cannot read %1 (larger than 4 KiB)"_s.arg(big)},
+        {{}, {tls, u"--mqtt-ca="_s + fifo}, u"--mqtt-ca: cannot read %1 (a FIFO, not a regular file)"_s.arg(fifo)},
+        {{}, {tls, u"--mqtt-ca=/dev/zero"_s}, u"--mqtt-ca: cannot read /dev/zero (a device, not a regular file)"_s},
+        {{},
+         {tls, u"--mqtt-ca="_s + dir.path()},
+         u"--mqtt-ca: %1 is a directory; name the file of the CA's certificate (PEM) in it"_s.arg(dir.path())},
+        {{},
+         {tls, u"--mqtt-ca="_s + notACertificate},
+         u"--mqtt-ca: %1 holds no certificate in PEM form (a block from -----BEGIN CERTIFICATE----- to "
+         "-----END CERTIFICATE-----)"_s.arg(notACertificate)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line.toStdString());
+        surroundings.configFile = row.configFile.isEmpty() ? dir.filePath(u"none.conf"_s) : row.configFile;
+        const Outcome o = parse(row.args);
+        EXPECT_EQ(o.result, Result(2));
+        EXPECT_EQ(o.problem(), u"zavok: "_s + row.line);
+    }
+}
+
+// What does no harm but wants putting right is said on standard error, a line each, and the start goes on.
+TEST_F(CommandLine, WarnsOfAPasswordFileOthersCanReadAndOfBrokerSettingsWithoutABroker) {
+    const QString readable = file("readable", "s3cret\n", kPrivate | QFile::ReadGroup);
+    const QString writable = file("writable", "s3cret\n", kPrivate | QFile::WriteOther);
+    const QString mine = file("mine", "s3cret\n");
+    const QString conf = surroundings.configFile;
+    const auto brokerOnly = [&conf](const char* name) {
+        return u"zavok: %1 in %2 serves an MQTT broker only, and no broker is given (an mqtt= line or --mqtt); it is "
+               "ignored\n"_s.arg(QLatin1String(name), conf);
+    };
+    const auto openTo = [](const QString& path, const char* mode) {
+        return u"zavok: --mqtt-password-file: %1 is open to other users of this machine (mode %2); a password should "
+               "be readable by its owner alone (chmod 600)\n"_s.arg(path, QLatin1String(mode));
+    };
+    const struct {
+        QByteArray config;
+        QString passwordFile;
+        QString told;
+    } rows[] = {
+        {"site=room\nmqtt-commands=on\nmqtt-discovery=off\n",
+         {},
+         brokerOnly("site") + brokerOnly("mqtt-discovery") + brokerOnly("mqtt-commands")},
+        {"mqtt-password-file=/no/such\n", {}, brokerOnly("mqtt-password-file")},
+        {"mqtt=mqtt://broker\nsite=room\n", readable, openTo(readable, "0640")},
+        {"mqtt=mqtt://broker\n", writable, openTo(writable, "0602")},
+        {"mqtt=mqtt://broker\n", mine, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.config.toStdString());
+        test::Harness::put(conf, row.config);
+        const Outcome o = parse(
+            row.passwordFile.isEmpty() ? QStringList() : QStringList{u"--mqtt-password-file="_s + row.passwordFile});
+        ASSERT_TRUE(std::holds_alternative<Options>(o.result)) << o.err.toStdString();
+        const MqttOptions& mqtt = std::get<Options>(o.result).mqtt;
+        EXPECT_EQ(mqtt.isOn(), !row.passwordFile.isEmpty());
+        EXPECT_EQ(mqtt.password, row.passwordFile.isEmpty() ? QString() : u"s3cret"_s);
+        EXPECT_EQ(o.err.toStdString(), row.told.toStdString());
+    }
 }
 
 } // namespace
