@@ -143,9 +143,16 @@ TEST_F(CommandLine, TheBrokerItsSiteAndItsPasswordComeFromTheAddressTheFileAndTh
 }
 
 TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndTheUsage) {
+    const auto noAddress = [](const std::string& url) {
+        return "--mqtt: '" + url +
+               "' is no broker address; write mqtt://[USER@]HOST[:PORT] or mqtts://[USER@]HOST[:PORT]";
+    };
+    const auto brokerOnly = [](const std::string& option) {
+        return option + " serves an MQTT broker only, and no broker is given (--mqtt)";
+    };
     const struct {
         std::initializer_list<const char*> args;
-        const char* line;
+        std::string line;
     } rows[] = {
         {{"--input=bogus"}, "unknown input source 'bogus' (choose auto, joystick, sim, file:PATH or ioport)"},
         {{"--input=file:"}, "--input=file: needs the path of the state file, as in --input=file:/tmp/zavok.txt"},
@@ -159,28 +166,19 @@ TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndTheUsage) {
         {{"--mqtt=mqtt://ann:s3cret@broker"},
          "--mqtt: the address holds a password, which every user of this machine could read; give it in "
          "ZAVOK_MQTT_PASSWORD or --mqtt-password-file instead"},
-        {{"--mqtt=http://broker"},
-         "--mqtt: 'http://broker' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
-         "mqtts://[USER@]HOST[:PORT]"},
-        {{"--mqtt=mqtt://broker/topic"},
-         "--mqtt: 'mqtt://broker/topic' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
-         "mqtts://[USER@]HOST[:PORT]"},
-        {{"--mqtt=mqtt://ann:s3:cr@t@broker/topic"},
-         "--mqtt: 'mqtt://ann:***@broker/topic' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
-         "mqtts://[USER@]HOST[:PORT]"},
-        {{"--mqtt=mqtt://ann:s3cret@bro ker"},
-         "--mqtt: 'mqtt://ann:***@bro ker' is no broker address; write mqtt://[USER@]HOST[:PORT] or "
-         "mqtts://[USER@]HOST[:PORT]"},
+        {{"--mqtt=http://broker"}, noAddress("http://broker")},
+        {{"--mqtt=mqtt://broker/topic"}, noAddress("mqtt://broker/topic")},
+        {{"--mqtt=mqtt://ann:s3:cr@t@broker/topic"}, noAddress("mqtt://ann:***@broker/topic")},
+        {{"--mqtt=mqtt://ann:s3cret@bro ker"}, noAddress("mqtt://ann:***@bro ker")},
         {{"--mqtt=mqtt://broker:0"}, "--mqtt: 'mqtt://broker:0' names port 0; a broker's port is 1 to 65535"},
         {{"--mqtt=mqtts://[::1]:00"}, "--mqtt: 'mqtts://[::1]:00' names port 0; a broker's port is 1 to 65535"},
         {{"--mqtt=mqtt://broker", "--site=x\nzavok: forged\x1b[2J"},
          "--site: 'x\\nzavok: forged\\e[2J' may hold only a-z, 0-9, _ and -, as it names this site in every topic"},
-        {{"--site=room"}, "--site serves an MQTT broker only, and no broker is given (--mqtt)"},
-        {{"--mqtt-ca=ca.pem"}, "--mqtt-ca serves an MQTT broker only, and no broker is given (--mqtt)"},
-        {{"--mqtt-password-file", "secret"},
-         "--mqtt-password-file serves an MQTT broker only, and no broker is given (--mqtt)"},
-        {{"--mqtt-discovery=off"}, "--mqtt-discovery serves an MQTT broker only, and no broker is given (--mqtt)"},
-        {{"--mqtt-commands"}, "--mqtt-commands serves an MQTT broker only, and no broker is given (--mqtt)"},
+        {{"--site=room"}, brokerOnly("--site")},
+        {{"--mqtt-ca=ca.pem"}, brokerOnly("--mqtt-ca")},
+        {{"--mqtt-password-file", "secret"}, brokerOnly("--mqtt-password-file")},
+        {{"--mqtt-discovery=off"}, brokerOnly("--mqtt-discovery")},
+        {{"--mqtt-commands"}, brokerOnly("--mqtt-commands")},
         {{"--mqtt=mqtt://broker", "--site=Plant Room"},
          "--site: 'Plant Room' may hold only a-z, 0-9, _ and -, as it names this site in every topic"},
         {{"--mqtt=mqtt://broker", "--mqtt-ca=/no/such.pem"}, "--mqtt-ca serves a TLS broker only, an mqtts:// address"},
@@ -199,7 +197,7 @@ TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndTheUsage) {
         const Outcome o = parse(row.args);
         EXPECT_EQ(o.result, Result(2)) << row.line;
         EXPECT_EQ(o.out, QString());
-        EXPECT_EQ(o.problem(), u"zavok: "_s + QString::fromUtf8(row.line));
+        EXPECT_EQ(o.problem(), u"zavok: "_s + QString::fromStdString(row.line));
         EXPECT_TRUE(o.err.section(u'\n', 1, 1).startsWith(u"Usage: zavok "_s)) << row.line;
     }
     test::Harness::put(surroundings.configFile, "mqtt=mqtt://broker\nheadless=true\n");
