@@ -176,6 +176,7 @@ TEST_F(CommandLine, RefusesWhatCannotBeUsedWithOneLineAndWhereTheHelpIs) {
         {{"--mqtt=mqtt://broker/topic"}, noAddress("mqtt://broker/topic")},
         {{"--mqtt=mqtt://ann:s3:cr@t@broker/topic"}, noAddress("mqtt://ann:***@broker/topic")},
         {{"--mqtt=mqtt://ann:s3cret@bro ker"}, noAddress("mqtt://ann:***@bro ker")},
+        {{"--mqtt=://ann:s3cret@broker/x"}, noAddress("://ann:***@broker/x")},
         {{"--mqtt=mqtt://broker:0"}, "--mqtt: 'mqtt://broker:0' names port 0; a broker's port is 1 to 65535"},
         {{"--mqtt=mqtts://[::1]:00"}, "--mqtt: 'mqtts://[::1]:00' names port 0; a broker's port is 1 to 65535"},
         {{"--mqtt=mqtt://broker", "--site=x\nzavok: forged\x1b[2J"},
